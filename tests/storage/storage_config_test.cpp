@@ -1,6 +1,8 @@
 #include "model/settings_keys.h"
 #include "platform/ini_settings_store.h"
 #include "storage/bucket_name.h"
+#include "storage/custom_endpoint.h"
+#include "storage/validation.h"
 #include "storage/storage_config.h"
 
 #include <QTemporaryDir>
@@ -42,6 +44,76 @@ TEST(StorageConfig, buildsTheS3RepositoryEnvironment) {
     EXPECT_EQ(environment.size(), 5);
     const auto overridden = config.repository({}, {}, {}, QStringLiteral("127.0.0.1:9443"));
     EXPECT_EQ(overridden.location, QStringLiteral("s3:https://127.0.0.1:9443/my.bucket-1"));
+}
+
+// Other S3-compatible storage: https anywhere, plain http only to this machine, no path, a region made of
+// code characters; what is stored reads back the same, and catalogue configurations are untouched.
+TEST(StorageConfig, keepsOtherS3StorageAtTheAddressGivenAndRefusesUnsafeOnes) {
+    struct Case {
+        const char* address;
+        const char* region;
+        std::optional<const char*> url; // none: refused with `problem`
+        QString problem;
+    };
+    const QList<Case> cases{
+        {"https://s3.example.com", "", "https://s3.example.com", {}},
+        {"s3.example.com:9000", "eu-1", "https://s3.example.com:9000", {}},
+        {"  HTTPS://S3.Example.com/  ", "garage", "https://s3.example.com", {}},
+        {"http://127.0.0.1:9000", "", "http://127.0.0.1:9000", {}},
+        {"http://localhost:9000", "", "http://localhost:9000", {}},
+        {"http://[::1]:9000", "", "http://[::1]:9000", {}},
+        {"http://s3.example.com", "", std::nullopt, SetupMessages::endpointNotHttps()},
+        {"http://10.0.0.5:9000", "", std::nullopt, SetupMessages::endpointNotHttps()},
+        {"https://s3.example.com/backups", "", std::nullopt, SetupMessages::endpointWithPath()},
+        {"https://key:secret@s3.example.com", "", std::nullopt, SetupMessages::endpointInvalid()},
+        {"https://s3.example.com?x=1", "", std::nullopt, SetupMessages::endpointInvalid()},
+        {"ftp://s3.example.com", "", std::nullopt, SetupMessages::endpointInvalid()},
+        {"https://", "", std::nullopt, SetupMessages::endpointInvalid()},
+        {"   ", "", std::nullopt, SetupMessages::endpointMissing()},
+        {"https://s3.example.com", "eu west", std::nullopt, SetupMessages::customRegionInvalid()},
+    };
+    for (const auto& c : cases) {
+        const auto region = CustomEndpoint::region(QString::fromUtf8(c.address), QString::fromUtf8(c.region), false);
+        if (!c.url) {
+            ASSERT_TRUE(std::holds_alternative<QString>(region)) << c.address;
+            EXPECT_EQ(std::get<QString>(region), c.problem) << c.address;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<StorageRegion>(region)) << c.address << ": " << std::get<QString>(region).toStdString();
+        const auto& usable = std::get<StorageRegion>(region);
+        EXPECT_EQ(usable.endpointUrl(), QString::fromUtf8(*c.url)) << c.address;
+        EXPECT_EQ(usable.code, *c.region ? QString::fromUtf8(c.region) : QStringLiteral("us-east-1"));
+
+        const StorageConfig config{usable, QStringLiteral("backups")};
+        const auto decoded = StorageConfig::decoded(config.encoded());
+        ASSERT_TRUE(decoded) << config.encoded().toStdString();
+        EXPECT_EQ(*decoded, config);
+        EXPECT_EQ(config.repository({}, {}, {}).location, QStringLiteral("s3:%1/backups").arg(*c.url));
+    }
+
+    auto pathStyle = std::get<StorageRegion>(CustomEndpoint::region(QStringLiteral("https://s3.example.com"), {}, true));
+    const StorageConfig pathConfig{pathStyle, QStringLiteral("backups")};
+    EXPECT_EQ(pathConfig.encoded(), QByteArray(R"({"bucket":"backups","endpoint":"https://s3.example.com",)"
+                                               R"("pathStyle":true,"provider":"custom","region":"us-east-1"})"));
+    EXPECT_EQ(StorageConfig::decoded(pathConfig.encoded()), pathConfig);
+    EXPECT_EQ(pathConfig.repository({}, {}, {}).options, (QStringList{"-o", "s3.bucket-lookup=path"}));
+    EXPECT_EQ(pathConfig.provider().displayName, QStringLiteral("Other S3-compatible storage"));
+    EXPECT_EQ(pathConfig.provider().region(QStringLiteral("eu-2"))->endpointUrl(), QStringLiteral("https://s3.example.com"));
+    // The tests' S3 server still takes every configuration's place.
+    EXPECT_EQ(pathConfig.repository({}, {}, {}, QStringLiteral("127.0.0.1:9443")).location,
+              QStringLiteral("s3:https://127.0.0.1:9443/backups"));
+
+    QString error;
+    EXPECT_FALSE(StorageConfig::decoded(R"({"provider":"custom","region":"us-east-1","bucket":"b"})", &error));
+    EXPECT_EQ(error, QStringLiteral("no text for \"endpoint\""));
+    EXPECT_FALSE(StorageConfig::decoded(
+        R"({"provider":"custom","region":"us-east-1","bucket":"b","endpoint":"http://s3.example.com"})", &error));
+    EXPECT_FALSE(StorageConfig::decoded(
+        R"({"provider":"scaleway","region":"fr-par","bucket":"b","endpoint":"https://elsewhere.example"})", &error));
+    EXPECT_EQ(error, QStringLiteral("scaleway takes no endpoint"));
+    const auto catalogue = StorageConfig::decoded(R"({"provider":"scaleway","region":"fr-par","bucket":"bbb"})");
+    ASSERT_TRUE(catalogue);
+    EXPECT_TRUE(catalogue->repository({}, {}, {}).options.isEmpty());
 }
 
 // Names S3 can never accept are refused before anything is contacted, and never stored or read back.
